@@ -4,7 +4,7 @@
 
 // The settings file. "SET/COM" names the one serial port to use instead of searching for the
 // instrument's adapter (how the program reaches a simulated instrument); the "HTTP" keys replace
-// the update server's address.
+// the update server's address; "DB" the record store, "REPORT" the printed report.
 class Settings : public QSettings
 {
     Q_OBJECT
@@ -23,6 +23,15 @@ public:
     QStringList getMadeSafe() const;
     void setVersionInfo(const QString& path);
     QString getVersionInfo() const;
+
+    // The record store: "DB/URL" names a lab's PostgreSQL server (postgresql://USER:PASSWORD@HOST:PORT/DB);
+    // empty for the embedded file in the working directory.
+    QString getDatabaseUrl() const;
+    // Minutes without input after which the program locks itself while users are on: 1 to 240,
+    // 15 when unset or out of range.
+    int getIdleMinutes() const;
+    // The lab's header line on every printed report ("REPORT/HEADER").
+    QString getReportHeader() const;
 
     // Base address of the update server: "HTTP/IP" (with "https://" added when it names no
     // scheme, and ":PORT" when "HTTP/PORT" is set), or the built-in server when it is empty.

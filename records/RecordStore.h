@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <functional>
+
+// One connection to the record store: a SQLite file (the embedded default) or a PostgreSQL server
+// named as "postgresql://USER:PASSWORD@HOST:PORT/DATABASE". Opening migrates the schema, so a
+// store made by an older program is brought up to date before anything reads it.
+class RecordStore
+{
+public:
+    // The default store: this file in the working directory.
+    static QString defaultFile() { return QStringLiteral("records.sqlite"); }
+
+    explicit RecordStore(const QString& location);
+    ~RecordStore();
+    RecordStore(const RecordStore&) = delete;
+    RecordStore& operator=(const RecordStore&) = delete;
+
+    // False with fault() when the server or file cannot be reached or the schema not brought up.
+    bool open();
+    QString fault() const { return mFault; }
+    QSqlDatabase db() const;
+    bool isPostgres() const { return mPostgres; }
+    // The location as a person may read it: never with the password.
+    QString describe() const;
+
+    // Runs body in one transaction that holds table against every other writer, also another
+    // program's on a shared server; committed when body returns true, rolled back otherwise.
+    bool writeExclusively(const QString& table, const std::function<bool()>& body);
+    // Runs one statement; false with fault() set to the driver's reason.
+    bool exec(const QString& statement);
+
+private:
+    QString mLocation;
+    QString mConnection;
+    QString mFault;
+    bool mPostgres = false;
+};
