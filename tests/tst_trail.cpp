@@ -1,0 +1,271 @@
+#include "CliRunner.h"
+#include "TestDir.h"
+#include "app/Settings.h"
+#include "files/OutData.h"
+#include "records/RecordSession.h"
+#include "records/TrailAnchors.h"
+
+#include <QtTest>
+
+namespace {
+
+QString serverUrl()
+{
+    return qEnvironmentVariable("TAMARIN_TEST_PG_URL");
+}
+
+void emptyServer(const QString& url)
+{
+    RecordStore store(url);
+    QVERIFY2(store.open(), qPrintable(store.fault()));
+    for (const char* statement : {"DROP TABLE IF EXISTS audit, users, signatures, experiments, store_settings, schema_version CASCADE",
+                                  "DROP FUNCTION IF EXISTS audit_append_only(), audit_in_order(), signatures_fixed() CASCADE"})
+        QVERIFY2(store.exec(statement), qPrintable(store.fault()));
+}
+
+// Statements of someone who may write the database's file or owns its tables, past the guards
+// the program's own role meets.
+void tamper(RecordStore& store, const QStringList& statements)
+{
+    const QStringList guards = store.isPostgres()
+                                   ? QStringList{"ALTER TABLE audit DISABLE TRIGGER USER", "ALTER TABLE signatures DISABLE TRIGGER USER"}
+                                   : QStringList{"DROP TRIGGER IF EXISTS audit_no_delete", "DROP TRIGGER IF EXISTS signatures_no_delete",
+                                                 "DROP TRIGGER IF EXISTS signatures_fixed"};
+    for (const QString& s : guards + statements)
+        QVERIFY2(store.exec(s), qPrintable(s + ": " + store.fault()));
+}
+
+void writeRecord(RecordSession& s, const QString& path)
+{
+    OutData record;
+    record.inData.remark = "sample A";
+    s.stamp(record);
+    QVERIFY(record.saveAsFilePath(path));
+}
+
+// A store with an administrator, a reviewer and an experiment saved through the program.
+void prepare(RecordSession& s, const QString& location, const QString& path)
+{
+    if (location.startsWith("postgres"))
+        emptyServer(location);
+    QVERIFY2(s.open(), qPrintable(s.fault()));
+    QCOMPARE(s.users().init("admin", "王管理", "admin-pass"), QString());
+    QCOMPARE(s.login("admin", "admin-pass"), QString());
+    QCOMPARE(s.users().add("rev", "李审核", Role::Reviewer, "review-pass"), QString());
+    s.logout();
+    QCOMPARE(s.login("rev", "review-pass"), QString());
+    writeRecord(s, path);
+    QVERIFY(s.indexExperiment(ExperimentRef::of(path), path));
+}
+
+}
+
+class TestTrail : public QObject
+{
+    Q_OBJECT
+private slots:
+    void signaturesInTheChain_data();
+    void signaturesInTheChain();
+    void trailTakesEntriesOnlyInOrder_data() { signaturesInTheChain_data(); }
+    void trailTakesEntriesOnlyInOrder();
+    void anchorsFindACutOrRewrittenTail();
+    void fileComparedWithItsAuditedSave();
+    void storeOfTheInstallation();
+    void cliNeedsALoginAndNamesTheStore();
+
+private:
+    TestDir mDir;
+};
+
+void TestTrail::signaturesInTheChain_data()
+{
+    QTest::addColumn<QString>("location");
+    QTest::newRow("sqlite") << mDir.file(QString("chain-%1.sqlite").arg(QTest::currentTestFunction()));
+    if (!serverUrl().isEmpty())
+        QTest::newRow("postgresql") << serverUrl();
+}
+
+void TestTrail::signaturesInTheChain()
+{
+    QFETCH(QString, location);
+    RecordSession s(location);
+    const QString path = mDir.file("signed.pcrd");
+    prepare(s, location, path);
+    const ExperimentRef ref = ExperimentRef::of(path);
+    QVERIFY(!ref.id.isEmpty());
+    QCOMPARE(s.sign(ref, path, "批准", "review-pass"), QString());
+    QCOMPARE(s.signatures().of(ref).holding.size(), 1);
+    QCOMPARE(s.signatures().verify(), QString());
+
+    // The program's own means refuse to change or remove a signature.
+    QVERIFY(!s.store().exec("UPDATE signatures SET file_hash = 'x'"));
+    QVERIFY(!s.store().exec("DELETE FROM signatures"));
+
+    // A row rewritten behind the program no longer counts as signed, keeps the lock, and the
+    // audit names it.
+    tamper(s.store(), {"UPDATE signatures SET file_hash = '" + QString(64, 'a') + "'"});
+    Signatures::State state = s.signatures().of(ref);
+    QVERIFY(state.holding.isEmpty());
+    QCOMPARE(state.misfits.size(), 1);
+    QVERIFY(s.signatures().isLocked(ref));
+    QVERIFY(s.warning(ref, path).contains("不符"));
+    QVERIFY(s.signatures().verify().contains("不符"));
+
+    // Removed, it unlocks nothing; forged, it signs nothing.
+    tamper(s.store(), {"DELETE FROM signatures"});
+    QVERIFY(s.signatures().isLocked(ref));
+    QVERIFY(s.signatures().verify().contains("缺失"));
+    tamper(s.store(), {"INSERT INTO signatures (id, experiment, experiment_id, user_name, full_name, meaning, at, file_hash, voided, entry, void_entry) "
+                       "VALUES (7, 'other', 'other-id', 'rev', '李审核', '批准', '2026-01-01T00:00:00.000Z', '" + QString(64, 'b') + "', '', 0, 0)"});
+    QVERIFY(s.signatures().of(ExperimentRef("other", "other-id")).holding.isEmpty());
+    QVERIFY(s.signatures().verify().contains("签名7"));
+}
+
+void TestTrail::trailTakesEntriesOnlyInOrder()
+{
+    QFETCH(QString, location);
+    RecordSession s(location);
+    prepare(s, location, mDir.file("order.pcrd"));
+    const AuditTrail::Head head = s.trail().head();
+    const QString row = "(%1, '%2', 'x', 'x', 'x', 'x', 'x', '', '', '', 'x', 'x', '')";
+    const QString insert = "INSERT INTO audit (id, at, user_name, machine, action, object_type, object_name, old_value, new_value, "
+                           "reason, prev_hash, hash, object_id) VALUES ";
+    // No number reused (SQLite's REPLACE took the place of an entry past the triggers), none skipped.
+    if (!s.store().isPostgres())
+        QVERIFY(!s.store().exec("INSERT OR REPLACE INTO audit (id, at, user_name, machine, action, object_type, object_name, old_value, "
+                                "new_value, reason, prev_hash, hash, object_id) VALUES " + row.arg(1).arg("2026-01-01T00:00:00.000Z")));
+    QVERIFY(!s.store().exec(insert + row.arg(head.id + 2).arg("2026-01-01T00:00:00.000Z")));
+    if (s.store().isPostgres()) {
+        // The server's clock only, and no emptying of the trail or its signatures.
+        QVERIFY(!s.store().exec(insert + row.arg(head.id + 1).arg("2000-01-01T00:00:00.000Z")));
+        QVERIFY(!s.store().exec("TRUNCATE audit"));
+        QVERIFY(!s.store().exec("TRUNCATE signatures"));
+    }
+    QCOMPARE(s.trail().head().id, head.id);
+    QCOMPARE(s.trail().verify().brokenAt, qint64(0));
+    QVERIFY(!s.store().id().isEmpty());
+}
+
+void TestTrail::anchorsFindACutOrRewrittenTail()
+{
+    RecordSession s(mDir.file("anchors.sqlite"));
+    QDir().mkpath(mDir.file("usr_data"));
+    const QString path = mDir.file("usr_data/anchored.pcrd");
+    prepare(s, "anchors.sqlite", path);
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(s.record("检查", "session", "rev"));
+    writeRecord(s, path);
+    const qint64 anchor = s.trail().head().id;
+    QVERIFY(s.record("检查", "session", "rev"));
+    QVERIFY(TrailAnchors::check(s.trail(), mDir.file("usr_data")).isEmpty());
+
+    // The newest entries cut: the chain still holds, the file's anchor does not.
+    tamper(s.store(), {QString("DELETE FROM audit WHERE id >= %1").arg(anchor - 1)});
+    QCOMPARE(s.trail().verify().brokenAt, qint64(0));
+    QStringList found = TrailAnchors::check(s.trail(), mDir.file("usr_data"));
+    QCOMPARE(found.size(), 1);
+    QVERIFY2(found.first().startsWith(QString("entries %1 to %2 are missing").arg(anchor - 1).arg(anchor)), qPrintable(found.first()));
+
+    // ... and written anew up to the same number: the anchor's hash is not the entry's.
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(s.record("重写", "session", "rev"));
+    found = TrailAnchors::check(s.trail(), mDir.file("usr_data"));
+    QCOMPARE(found.size(), 1);
+    QVERIFY(found.first().contains("written anew"));
+}
+
+void TestTrail::fileComparedWithItsAuditedSave()
+{
+    RecordSession s(mDir.file("compare.sqlite"));
+    const QString path = mDir.file("edited.pcrd");
+    prepare(s, "compare.sqlite", path);
+    const ExperimentRef ref = ExperimentRef::of(path);
+    QCOMPARE(s.fileChange(ref, path), QString());
+
+    // Edited on disk: shown, and not signed until an administrator records why.
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::Append) && file.write("x") == 1);
+    file.close();
+    QVERIFY(s.fileChange(ref, path).contains("改动未经记录"));
+    QVERIFY(s.warning(ref, path).contains("改动未经记录"));
+    QVERIFY(s.sign(ref, path, "审核", "review-pass").contains("未签名"));
+    QVERIFY(s.explainChange(ref, path, "typo in a sample name").contains("无权"));
+    s.logout();
+    QCOMPARE(s.login("admin", "admin-pass"), QString());
+    QVERIFY(!s.explainChange(ref, path, " ").isEmpty());
+    QCOMPARE(s.explainChange(ref, path, "typo in a sample name"), QString());
+    QCOMPARE(s.warning(ref, path), QString());
+    QCOMPARE(s.sign(ref, path, "审核", "admin-pass"), QString());
+
+    // Renamed outside the program, the file keeps its id and with it the lock.
+    QVERIFY(QFile::rename(path, mDir.file("renamed.pcrd")));
+    const ExperimentRef renamed = ExperimentRef::of(mDir.file("renamed.pcrd"));
+    QCOMPARE(renamed.id, ref.id);
+    QVERIFY(s.changeRefusal(renamed).contains("已签名锁定"));
+}
+
+void TestTrail::storeOfTheInstallation()
+{
+    // Present, the installation's settings name the store, whatever the working directory's say.
+    QDir().mkpath(mDir.file("etc"));
+    Settings local(mDir.file("local.ini"), QSettings::IniFormat);
+    local.setValue("DB/URL", "postgresql://op:secret@elsewhere/db");
+    local.sync();
+    QCOMPARE(Settings::recordStore(mDir.file("etc/settings.ini"), mDir.file("local.ini")), QString("postgresql://op:secret@elsewhere/db"));
+    QCOMPARE(QFile::permissions(mDir.file("local.ini")) & (QFileDevice::ReadOther | QFileDevice::ReadGroup), QFileDevice::Permissions());
+    Settings machine(mDir.file("etc/settings.ini"), QSettings::IniFormat);
+    machine.setValue("DB/URL", "/srv/lab/records.sqlite");
+    machine.sync();
+    QCOMPARE(Settings::recordStore(mDir.file("etc/settings.ini"), mDir.file("local.ini")), QString("/srv/lab/records.sqlite"));
+
+    // A new store file is its owner's alone, and its id stays what it was made with.
+    QString id;
+    {
+        RecordStore store(mDir.file("own.sqlite"));
+        QVERIFY(store.open());
+        id = store.id();
+    }
+    QCOMPARE(QFile::permissions(mDir.file("own.sqlite")) & (QFileDevice::ReadOther | QFileDevice::ReadGroup), QFileDevice::Permissions());
+    RecordStore again(mDir.file("own.sqlite"));
+    QVERIFY(again.open());
+    QCOMPARE(again.id(), id);
+    QVERIFY(!id.isEmpty());
+}
+
+void TestTrail::cliNeedsALoginAndNamesTheStore()
+{
+    QDir().mkpath(mDir.file("lab"));
+    QDir::setCurrent(mDir.file("lab"));
+    QCOMPARE(runCli({"users", "init", "--admin", "rev", "--full-name", "李审核", "--password-stdin"}, 30000, "review-pass\n").code, 0);
+    const QString rdml = TAMARIN_SOURCE_DIR "/tests/data/public-rdml/dilutions_f109.rdml";
+    QCOMPARE(runCli({"import", rdml, "dil.pcrd", "--user", "rev", "--password-stdin"}, 30000, "review-pass\n").code, 0);
+    QCOMPARE(runCli({"sign", "dil.pcrd", "--meaning", "批准", "--user", "rev", "--password-stdin"}, 30000, "review-pass\n").code, 0);
+
+    // With users on, a report or an export names who made it; the environment's name is not one.
+    qputenv("USER", "rev");
+    CliResult r = runCli({"export", "dil.pcrd", "dil.csv"});
+    QVERIFY(r.code != 0 && r.err.contains("--user"));
+    QVERIFY(!QFile::exists("dil.csv"));
+    QVERIFY(runCli({"report", "dil.pcrd", "dil.pdf"}).code != 0);
+    QCOMPARE(runCli({"report", "dil.pcrd", "dil.pdf", "--user", "rev", "--password-stdin"}, 60000, "review-pass\n").code, 0);
+    QProcess text;
+    text.start("pdftotext", {"dil.pdf", "-"});
+    QVERIFY(text.waitForFinished(30000));
+    RecordStore store("records.sqlite");
+    QVERIFY(store.open());
+    QVERIFY(QString::fromUtf8(text.readAllStandardOutput()).contains("记录库 " + store.id()));
+
+    // A name with a line end writes no line of its own; the list goes on where asked.
+    r = runCli({"export", "dil.pcrd", "dil.csv", "--user", "rev\n3\tfake", "--password-stdin"}, 30000, "review-pass\n");
+    QVERIFY(r.code != 0);
+    r = runCli({"audit", "list", "--limit", "2", "--offset", "1"});
+    QCOMPARE(r.out.count('\n'), 3);
+    QVERIFY(r.out.startsWith("2\t"));
+    QVERIFY(r.out.contains("--offset 3"));
+    r = runCli({"audit", "list", "--all"});
+    QVERIFY(!r.out.contains("\t3\tfake") && !r.out.contains("--all)"));
+    QCOMPARE(runCli({"audit", "verify"}).code, 0);
+}
+
+QTEST_MAIN(TestTrail)
+#include "tst_trail.moc"
