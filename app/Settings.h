@@ -24,9 +24,14 @@ public:
     void setVersionInfo(const QString& path);
     QString getVersionInfo() const;
 
-    // The record store: "DB/URL" names a lab's PostgreSQL server (postgresql://USER:PASSWORD@HOST:PORT/DB);
-    // empty for the embedded file in the working directory.
+    // The record store: "DB/URL" names a lab's PostgreSQL server (postgresql://USER@HOST:PORT/DB,
+    // its password in libpq's password file) or a SQLite file; empty for the embedded file in the
+    // working directory.
     QString getDatabaseUrl() const;
+    // The store the program uses: the one the installation's settings file names when that file
+    // exists (no working directory's settings can point elsewhere then), else localFile's. A
+    // settings file that holds a password is made its owner's alone.
+    static QString recordStore(const QString& machineFile, const QString& localFile);
     // Minutes without input after which the program locks itself while users are on: 1 to 240,
     // 15 when unset or out of range.
     int getIdleMinutes() const;
